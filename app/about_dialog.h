@@ -1,0 +1,9 @@
+#pragma once
+// The About box: the program's icon, name and version, and a legal notice.
+#include <QDialog>
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+};

@@ -177,11 +177,18 @@ void DownloadReception::take(const QByteArray& reply, Actions& out)
         awaitQuiet(Step::Check, checkMs(), out);
         break;
     case Step::Recheck:
-        // The block asked again on a quiet line must be the one held.
-        if (reply == m_reply)
-            accept(reply, out);
-        else
+        // The block before the held one, asked again on a quiet line, must be as taken;
+        // then the held block is. The line's last reply is the one asked again.
+        if (!equalsData(reply, m_offset)) {
             doubt(out);
+            break;
+        }
+        {
+            const int askedAgain = m_offset;
+            m_offset += kBlock;
+            accept(QByteArray(m_reply), reply, out);
+            m_lastReplyAt = askedAgain;
+        }
         break;
     default:
         if (m_stage == Stage::Header)
@@ -231,22 +238,32 @@ void DownloadReception::takeHeader(const QByteArray& reply, Actions& out)
 
 void DownloadReception::takeBlock(const QByteArray& reply, Actions& out)
 {
-    // The same bytes as the block before: a late copy of it looks just so. It is held,
-    // and the block asked again once the line is quiet. Whatever answers that request
-    // must be the held block, so a second answer to a resent request may come before
-    // it: the hold need not wait for one.
-    if (reply.size() == kBlock && m_offset >= kBlock && equalsData(reply, m_offset - kBlock)) {
-        m_reply = reply;
-        awaitQuiet(Step::Hold, linktime::kQuietLineMs, out);
+    // A block equal to the one before is taken at once: a copy of the block before (sent
+    // twice, or late) holds the same bytes, so what it stores is right. It may have put
+    // the pass a reply behind the logger, though, and in blocks that then change that pass
+    // would store each block one place late. A pass out of step shows as a reply on its
+    // way, so the first block unlike the one before such a run is held until the line is
+    // quiet, and the block before it asked again: it must be as taken. The check of a
+    // stretch has read its last block so already.
+    if (reply.size() == kBlock && m_offset >= kBlock && equalsData(reply, m_lastReplyAt)) {
+        m_alikeEnd = m_offset + kBlock;
+        accept(reply, reply, out);
         return;
     }
-    accept(reply, out);
+    if (m_offset == m_alikeEnd && m_offset > m_checkpoint) {
+        // A resent request's second answer may yet come: the hold waits for it too.
+        m_reply = reply;
+        awaitQuiet(Step::Hold, m_resent ? settleMs() : linktime::kQuietLineMs, out);
+        return;
+    }
+    accept(reply, reply, out);
 }
 
-void DownloadReception::accept(const QByteArray& reply, Actions& out)
+void DownloadReception::accept(const QByteArray& block, const QByteArray& reply, Actions& out)
 {
-    std::copy(reply.constBegin(), reply.constEnd(), m_data.begin() + m_offset);
-    m_offset += static_cast<int>(reply.size());
+    std::copy(block.constBegin(), block.constEnd(), m_data.begin() + m_offset);
+    m_lastReplyAt = m_offset;
+    m_offset += static_cast<int>(block.size());
     out.push_back({Kind::SetProgress, 1 + m_offset / kBlock});
     if (m_resent) {
         m_reply = reply;
@@ -313,6 +330,8 @@ void DownloadReception::doubt(Actions& out)
     // Any reply since the last check may have been misread: they are asked again, once
     // the line has been quiet for as long as a late reply or the rest of one may take.
     m_offset = m_checkpoint;
+    m_lastReplyAt = m_offset - kBlock;
+    m_alikeEnd = 0;
     out.push_back({Kind::SetProgress, 1 + m_offset / kBlock});
     awaitQuiet(Step::Settle, settleMs(), out);
 }
@@ -335,12 +354,11 @@ void DownloadReception::awaitQuiet(Step step, int ms, Actions& out)
 void DownloadReception::onQuietLine(Actions& out)
 {
     kill(kTimerQuietLine, out);
-    // Only an exact second copy of the reply may have come meanwhile (a resent request
-    // answered twice, a logger that sent it twice): it changes nothing of what is taken,
-    // and every step after the quiet line checks again. A held block's copy counts only
-    // after a resend: in blocks alike, a pass a whole block behind the logger (a block's
-    // length of stray bytes taken for a block) hears the next block as just such a copy.
-    const bool copy = m_heard == m_reply && (m_step != Step::Hold || m_resent);
+    // Only an exact second copy of the reply may have come meanwhile: of a resent request,
+    // answered twice, or of a final answer. It changes nothing of what is taken, and every
+    // step after the quiet line checks again. A block's copy without a resend is just what
+    // a pass a whole block behind the logger hears where the blocks are alike.
+    const bool copy = m_heard == m_reply && (m_resent || m_step == Step::Close);
     const bool clean = m_heard.isEmpty() || copy;
     if (m_step != Step::Settle && !clean) {
         doubt(out);
@@ -348,6 +366,7 @@ void DownloadReception::onQuietLine(Actions& out)
     }
     switch (m_step) {
     case Step::Hold:
+        m_offset -= kBlock;
         request(Step::Recheck, out);
         break;
     case Step::Check:
@@ -356,6 +375,7 @@ void DownloadReception::onQuietLine(Actions& out)
             break;
         }
         // Everything up to here is good: a later doubt goes back no further.
+        m_lastReplyAt = m_offset;
         m_offset += replyLength();
         m_checkpoint = m_furthest = m_offset;
         m_doubts = 0;

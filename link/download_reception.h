@@ -14,7 +14,10 @@
 // should be quiet) puts the stretch in doubt, since where the misreading began cannot
 // be told: once the line has fallen quiet the stretch starts again from the last point
 // that checked good. A resent request may be answered twice; the line is then let fall
-// quiet and only an exact second copy may come meanwhile. Final answers (busy, no data)
+// quiet and only an exact second copy may come meanwhile. A block equal to the one before
+// is taken at once (a copy of that block stores the same bytes); where such a run of alike
+// blocks ends, the line must be quiet and the last of them is read again, so a pass that
+// a copy put out of step stores no block one place late. Final answers (busy, no data)
 // count only when they come alone on a quiet line.
 //
 // A download ends in one of four ways: the data (Finish), the logger busy logging
@@ -90,11 +93,11 @@ private:
     // line (what is heard meanwhile kept in m_heard).
     enum class Step {
         Reply,   // the reply to the request in force
-        Recheck, // the held block asked again: its reply must be the same
+        Recheck, // the block before the held one asked again: it must be as taken
         Reread,  // the last reply of the stretch read a second time
         Settle,  // in doubt: the line must fall quiet; what is heard does not count
         Trail,   // a resent request's reply taken: only its exact copy may follow
-        Hold,    // a block equal to the one before: asked again once the line is quiet
+        Hold,    // the first block unlike a run of alike ones: held until the line is quiet
         Check,   // the second read taken: the line must stay quiet, then reads compared
         Close,   // busy or no data: it counts only alone on a quiet line
     };
@@ -102,7 +105,8 @@ private:
     void take(const QByteArray& reply, Actions& out);
     void takeHeader(const QByteArray& reply, Actions& out);
     void takeBlock(const QByteArray& reply, Actions& out);
-    void accept(const QByteArray& reply, Actions& out);
+    // Stores `block` as the reply in force; `reply` is what answered the request in force.
+    void accept(const QByteArray& block, const QByteArray& reply, Actions& out);
     void next(Actions& out);
     void request(Step step, Actions& out);
     void doubt(Actions& out);
@@ -134,7 +138,10 @@ private:
     std::vector<std::uint8_t> m_data;
     int m_offset = 0;     // start of the reply in force
     int m_checkpoint = 0; // everything before it checked good
-    int m_furthest = 0;   // the furthest a pass of this stretch read
+    int m_furthest = 0;   // where the furthest doubt of this stretch arose (the start
+                          // of the reply in force then), or the checkpoint before any
+    int m_alikeEnd = 0;   // the end of the last block taken as equal to the reply before
+    int m_lastReplyAt = 0; // where the last block reply the line carried is stored
     int m_doubts = 0;     // since the last progress
     std::array<bool, 4> m_armed{}; // kTimerGiveUp..kTimerCommandResend
 };

@@ -570,14 +570,20 @@ TEST_F(DownloadFixture, setup_and_clock_end_the_give_up_of_a_download_left_waiti
     EXPECT_TRUE(boxes.empty());
 }
 
-// Benchmark, run by hand (--gtest_also_run_disabled_tests): a small memory and the
-// whole one at the line's speed, until the measurement is taken in. The program must add
-// no waits of its own between blocks: the whole memory within 1.03 x the line time, a
-// small one within its line time + 120 ms.
+// Benchmark, run by hand (--gtest_also_run_disabled_tests): a small memory, the whole
+// one, and the whole one of a steady reading (every block alike) at the line's speed,
+// until the measurement is taken in. The program must add no waits of its own between
+// blocks: the whole memory within 1.03 x the line time, a small one within its line
+// time + 120 ms.
 TEST_F(DownloadFixture, DISABLED_benchmark_small_and_full_memory_at_line_speed)
 {
-    for (const int samples : {10, 131072}) { // 40 bytes; 512 KiB in 1024 whole blocks
-        logger->setScenario(twoChannels(samples));
+    sim::LoggerScenario steady;
+    steady.rms.assign(2 * 131072, 0);
+    for (std::size_t i = 0; i < steady.rms.size(); i += 2)
+        steady.rms[i] = 2300; // 230.0 V and 0.0 A throughout
+    for (const auto& scenario : {twoChannels(10), twoChannels(131072), steady}) {
+        const int samples = static_cast<int>(scenario.rms.size() / 2);
+        logger->setScenario(scenario);
         logger->clearReceived();
         // RQ730_BENCH_UNPACED=1 measures the program's own share: the same download
         // with the logger answering at once.

@@ -152,11 +152,11 @@ struct FakeLink {
 };
 
 
-// Blocks alike: 230.0 V and 0.0 A throughout, 1600 bytes.
-sim::LoggerScenario alike()
+// Blocks alike: 230.0 V and 0.0 A throughout, 1600 bytes (or `samples` of them).
+sim::LoggerScenario alike(int samples = 400)
 {
     sim::LoggerScenario s;
-    for (int n = 0; n < 400; ++n)
+    for (int n = 0; n < samples; ++n)
         s.rms.insert(s.rms.end(), {2300, 0});
     return s;
 }
@@ -164,6 +164,17 @@ sim::LoggerScenario alike()
 void steady(sim::LoggerScenario& s, sim::LoggerModel&)
 {
     s = alike();
+}
+
+// Runs of alike blocks, each block (128 samples) of its run's reading: A A B B B C A A.
+sim::LoggerScenario alikeRuns()
+{
+    sim::LoggerScenario s;
+    for (int n = 0; n < 1024; ++n) {
+        const int run = std::array{0, 0, 1, 1, 1, 2, 0, 0}[n / 128];
+        s.rms.insert(s.rms.end(), {static_cast<std::int16_t>(900 * run), 0});
+    }
+    return s;
 }
 
 sim::LoggerScenario samples(int n, std::uint32_t startAddress = 0)
@@ -261,8 +272,18 @@ const Case kCases[] = {
     // them alike too, and what is left of it waits behind the logger's pauses.
     {"blocks_alike_with_stray_bytes_after_every_block",
      {{F::StrayAfter, LC_BLOCK, 0, 64, 364, true, 0xEA}}, Kind::GiveUp, 30000, 64, 0, steady},
-    // Blocks alike are each asked again before they are taken: a late copy looks so.
-    {"blocks_alike", {}, {}, 3000, 64, 0, steady},
+    // Blocks alike are taken as they come: a copy of the block before holds the same bytes.
+    {"blocks_alike", {}, {}, 400, 64, 0, steady},
+    // A copy that puts the pass a block behind, and a dropped reply that puts it back in
+    // step: where blocks alike give way to others, the last alike one is read again.
+    {"a_copy_and_a_dropped_reply_in_one_stretch",
+     {{F::Twice, LC_BLOCK, 1, 0, 5}, {F::CutShort, LC_BLOCK, 2, 0}}},
+    {"a_copy_and_a_dropped_reply_where_blocks_alike_end",
+     {{F::Twice, LC_BLOCK, 0, 0, 5}, {F::CutShort, LC_BLOCK, 2, 0}}, {}, 3000, 64, 0,
+     [](sim::LoggerScenario& s, sim::LoggerModel&) { s = alikeRuns(); }},
+    {"a_copy_and_a_dropped_reply_after_blocks_alike",
+     {{F::Twice, LC_BLOCK, 0, 0, 5}, {F::CutShort, LC_BLOCK, 3, 0}}, {}, 3000, 64, 0,
+     [](sim::LoggerScenario& s, sim::LoggerModel&) { s = alikeRuns(); }},
     // 60 stray bytes before block 2 (the fourth block reply: block 1, alike, is asked
     // again): read out of step, the last reply looks whole, and only the tail of its
     // second read, a part of a copy, tells.
@@ -272,12 +293,16 @@ const Case kCases[] = {
     // the next block while a block alike is held.
     {"blocks_alike_behind_a_block_s_length_of_stray_bytes", {{F::StrayBefore, LC_BLOCK, 0, 512}},
      {}, 3000, 64, 0, steady},
-    {"blocks_alike_one_answered_after_its_resend", {{F::Late, LC_BLOCK, 1, 0, 1000}}, {}, 2600,
+    {"blocks_alike_one_answered_after_its_resend", {{F::Late, LC_BLOCK, 1, 0, 1000}}, {}, 3400,
      64, 0, steady},
+    // Every reply after its resend: the last alike block is read again only once the
+    // second answers have come.
+    {"blocks_alike_from_a_logger_1304_ms_late", {{F::Late, 0, 0, 0, 1304, true}}, {}, 22000, 64,
+     0, steady},
     // A copy of block 0 after the resend's window, then the resend's own reply: the
     // last block read twice would agree, but the first read was block 0 again.
     {"late_copy_behind_a_resend", {{F::Late, 0, 0, 0, 876, true}, {F::Twice, 0, 2, 0, 1056}},
-     {}, 15000, 512, 0, [](sim::LoggerScenario& s, sim::LoggerModel&) { s = samples(256); }},
+     {}, 15400, 512, 0, [](sim::LoggerScenario& s, sim::LoggerModel&) { s = samples(256); }},
     {"busy_logging", {}, Kind::Busy, 200, 64, 0,
      [](sim::LoggerScenario&, sim::LoggerModel& m) { m.busy = true; }},
     // An erased logger: no values per sample, and odd bytes everywhere else.
@@ -325,10 +350,10 @@ const Case kCases[] = {
     {"halves_of_blocks_twice_behind_a_clean_header",
      {{F::CutShort, LC_BLOCK, 0, 256, 0, true}, {F::Twice, LC_BLOCK, 0, 0, 230, true}}, Kind::GiveUp,
      8000, 512},
-    // A copy of block 0 held as block 1, and block 1 itself so late that it answers the
-    // request that asks again: it must be the held one to be taken.
-    {"late_copy_held_and_a_late_block_behind_it",
-     {{F::Twice, LC_BLOCK, 0, 0, 50}, {F::Late, LC_BLOCK, 1, 0, 300}}, {}, 1750},
+    // A copy of block 0 taken as block 1, and block 1 itself so late that it comes as
+    // block 2: unlike the block before, it waits for a quiet line, which never comes.
+    {"late_copy_taken_and_a_late_block_behind_it",
+     {{F::Twice, LC_BLOCK, 0, 0, 50}, {F::Late, LC_BLOCK, 1, 0, 300}}, {}, 1800},
     // A stray byte and a cut that make up the last reply's length: only the second read
     // of that reply tells.
     {"last_reply_cut_short_behind_a_stray_byte",
@@ -356,6 +381,8 @@ const Case kCases[] = {
       {F::Late, 0, 2, 0, 400}}, {}, 2500},
     // A full memory: a doubt costs a stretch of it, and doubts spread along it do not add up.
     {"full_memory", {}, {}, fullLineMs(1.03), 64, 0, fullMemory},
+    {"full_memory_of_one_steady_reading", {}, {}, fullLineMs(1.03), 64, 0,
+     [](sim::LoggerScenario& s, sim::LoggerModel&) { s = alike(131072); }},
     // A logger that kept the line waiting once makes only that stretch's check wait.
     {"full_memory_with_one_late_reply", {{F::Late, LC_BLOCK, 5, 0, 400}}, {}, fullLineMs(1.05),
      64, 0, fullMemory},
@@ -446,7 +473,8 @@ TEST(DownloadReception, random_fault_schedules_end_exact_or_with_a_message)
     std::mt19937 rng(20261209);
     auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
     const sim::LoggerScenario memories[] = {samples(10), sim::faultScenario(), samples(256),
-                                            samples(200, 1023 * 512), alike(), samples(131072)};
+                                            samples(200, 1023 * 512), alike(), alikeRuns(),
+                                            samples(131072), alike(131072)};
     const F kinds[] = {F::Late,        F::Twice,      F::CutShort, F::Split,
                        F::StrayBefore, F::StrayAfter, F::Garble};
     int exact = 0;
@@ -454,7 +482,8 @@ TEST(DownloadReception, random_fault_schedules_end_exact_or_with_a_message)
         FakeLink link;
         // One run in ten downloads a full memory, with its faults anywhere along it.
         const bool full = pick(0, 9) == 0;
-        const sim::LoggerScenario& s = memories[full ? 5 : pick(0, 4)];
+        const int memory = full ? pick(6, 7) : pick(0, 5);
+        const sim::LoggerScenario& s = memories[memory];
         link.logger.setScenario(s);
         link.burst = std::array{1, 7, 32, 64, 512}[pick(0, 4)];
         link.latencyUs = pick(0, 30) * 1000;
@@ -477,6 +506,16 @@ TEST(DownloadReception, random_fault_schedules_end_exact_or_with_a_message)
             }
             faults.push_back(f);
         }
+        // One run in four: what a block alike to the one before could hide (a late copy of
+        // a block, a block's length of stray bytes, a copy and a dropped reply in a stretch).
+        const int nth = full ? pick(0, 1100) : pick(0, 6);
+        const std::vector<sim::LineFault> hidden[] = {
+            {{F::Twice, LC_BLOCK, nth, 0, pick(0, 300)}},
+            {{F::StrayBefore, LC_BLOCK, nth, 512}},
+            {{F::Twice, LC_BLOCK, nth, 0, pick(0, 300)},
+             {F::CutShort, LC_BLOCK, nth + pick(1, 5), 0}}};
+        if (pick(0, 3) == 0)
+            faults = hidden[pick(0, 2)];
         // So is a reply cut short behind stray bytes that make up its length.
         const auto has = [&](F kind) {
             return std::any_of(faults.begin(), faults.end(),
@@ -493,8 +532,9 @@ TEST(DownloadReception, random_fault_schedules_end_exact_or_with_a_message)
                         + (f.every ? " every" : "") + " value " + std::to_string(f.value) + ";";
         }
         link.run(full ? 400'000'000 : 120'000'000);
-        const std::string where = "run " + std::to_string(run) + ", burst "
-                                  + std::to_string(link.burst) + ":" + schedule;
+        const std::string where = "run " + std::to_string(run) + ", memory "
+                                  + std::to_string(memory) + ", burst " + std::to_string(link.burst)
+                                  + ", latency " + std::to_string(link.latencyUs) + ":" + schedule;
         ASSERT_TRUE(link.outcome) << "stuck, " << where;
         if (*link.outcome == Kind::Finish) {
             ASSERT_TRUE(link.exact(sim::LoggerModel::buildStream(s))) << "wrong data, " << where;

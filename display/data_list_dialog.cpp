@@ -146,7 +146,7 @@ QVariant DataListModel::headerData(int section, Qt::Orientation orientation, int
 
 // ---------------------------------------------------------------------------------
 
-CDataListCtrl::CDataListCtrl(QWidget* parent) : QTableView(parent)
+CDataListCtrl::CDataListCtrl(QWidget* parent) : ReportList(parent)
 {
     setShowGrid(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -216,7 +216,7 @@ void CDataListDlg::OnPaint()
         const std::array<datalist::Column, 4> columns = datalist::columnsFor(frame);
         m_model->rebuild(columns, modes::listRowCount(*view, frame));
         for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-            m_wndList.setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
+            m_wndList.setColumnSystemWidth(c, columns[static_cast<std::size_t>(c)].width);
         view->m_bListDirty = 0;
     }
     const int rows = m_model->rowCount();

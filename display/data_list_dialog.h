@@ -6,8 +6,9 @@
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QPointer>
-#include <QTableView>
 #include <array>
+
+#include "platform/report_list.h"
 
 class CDTDoc;
 class CDTView;
@@ -22,7 +23,7 @@ namespace datalist {
 
 struct Column {
     QString heading;
-    int width = 0; // pixels
+    int width = 0; // pixels of the system font
 };
 // The four columns; in the real-time S(VA) mode the third holds S and the fourth is
 // empty and zero wide.
@@ -64,7 +65,7 @@ private:
 
 // The report list with grid lines and whole-row selection; rows are of one height so
 // that a full logger memory scrolls without measuring every row.
-class CDataListCtrl : public QTableView {
+class CDataListCtrl : public ReportList {
     Q_OBJECT
 public:
     explicit CDataListCtrl(QWidget* parent = nullptr);

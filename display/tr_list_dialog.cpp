@@ -13,6 +13,7 @@
 #include "document/cdtdoc.h"
 #include "link/wire_protocol.h"
 #include "platform/dialog_units.h"
+#include "platform/report_list.h"
 
 namespace {
 // The window: 183 x 302 dialog units in Arial 11.
@@ -20,7 +21,8 @@ const QString kCaption = QStringLiteral("TR File List");
 constexpr QSize kTemplateSize(183, 302);
 const QString kFontFamily = QStringLiteral("Arial");
 constexpr int kFontPoints = 11;
-// The columns: record number, start time, and a third one that stays empty.
+// The columns: record number, start time, and a third one that stays empty; widths in
+// pixels of the system font.
 const QString kColumnTitles[3] = {QStringLiteral("File No."), QStringLiteral("Time"), QString()};
 constexpr int kColumnWidths[3] = {62, 160, 160};
 // Width of the window when the instrument pane it covers is collapsed.
@@ -111,7 +113,7 @@ CTrFileListDlg::CTrFileListDlg(CDTView* view)
     resize(units.toPixels(kTemplateSize));
 
     m_model = new TrRecordModel(view, this);
-    m_wndList = new QTableView(this);
+    m_wndList = new ReportList(this);
     m_wndList->setObjectName(QStringLiteral("list1169"));
     m_wndList->setModel(m_model);
     m_wndList->setGeometry(units.toPixels(QRect(0, 0, 101, 282)));
@@ -136,7 +138,7 @@ bool CTrFileListDlg::OnInitDialog()
     header->setStretchLastSection(false);
     header->setHighlightSections(false);
     for (int c = 0; c < 3; ++c)
-        m_wndList->setColumnWidth(c, kColumnWidths[c]);
+        m_wndList->setColumnSystemWidth(c, kColumnWidths[c]);
     return true;
 }
 

@@ -6,8 +6,9 @@
 // modes and the end of a download.
 #include <QDialog>
 
+#include "platform/report_list.h"
+
 class CDTView;
-class QTableView;
 class TrRecordModel;
 
 class CTrFileListDlg : public QDialog {
@@ -41,6 +42,6 @@ private:
     void endWindow(int result);
 
     CDTView* m_pView;
-    QTableView* m_wndList = nullptr;
+    ReportList* m_wndList = nullptr;
     TrRecordModel* m_model = nullptr;
 };

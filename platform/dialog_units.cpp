@@ -12,6 +12,9 @@ int mulDiv(int a, int b, int c)
     const long long q = (std::llabs(p) * 2 + c) / (2LL * c);
     return static_cast<int>(p < 0 ? -q : q);
 }
+
+// Average character width of the 8-point system font at 96 dpi, measured as baseX().
+constexpr int kSystemFontBaseX = 6;
 } // namespace
 
 DialogUnits::DialogUnits(const QString& family, int pointSize) : m_font(family)
@@ -45,6 +48,11 @@ int DialogUnits::toPixelsX(int dialogUnits) const
 int DialogUnits::toPixelsY(int dialogUnits) const
 {
     return mulDiv(dialogUnits, m_baseY, 8);
+}
+
+int DialogUnits::fromSystemPixelsX(int systemPixels) const
+{
+    return mulDiv(systemPixels, m_baseX, kSystemFontBaseX);
 }
 
 QRect DialogUnits::toPixels(const QRect& r) const

@@ -24,6 +24,11 @@ public:
     int toPixelsY(int dialogUnits) const;
     QRect toPixels(const QRect& dialogUnits) const;
     QSize toPixels(const QSize& dialogUnits) const;
+    // A width given in pixels of the 8-point system font of a 96-dpi screen (list
+    // columns are sized so), in pixels of this font: what fits that font's characters
+    // fits these. At a font whose average character is as wide as the system font's
+    // the width is the same.
+    int fromSystemPixelsX(int systemPixels) const;
 
 private:
     void measure();

@@ -141,4 +141,21 @@ TEST(DataList, real_time_run_returns_to_the_newest_row)
     bar->setValue(0);
     settle();
     EXPECT_EQ(bar->value(), 0);
+
+    // The largest run's longest texts (the third column's as large as S(VA) gets) whole at
+    // the list's font, the 8-point system font (the very widths given there) and a large one.
+    CDataListCtrl& rows = qobject_cast<CDataListDlg*>(v.m_dlgDataList)->m_wndList;
+    g.doc.m_pRtRms.assign(v.m_nRtCount = 262144, {1073741824.0f, -32768.0f});
+    v.m_bShowCh1 = v.m_bShowCh2 = 1;
+    v.m_strUnit1 = "VA";
+    g.frame.m_bStopped = 0;
+    for (const QFont& font : {rows.font(), QFont("Arial", 8), QFont("Arial", 18)}) {
+        rows.setFont(font);
+        v.m_bListDirty = 1;
+        v.InvalidateDataList();
+        settle();
+        EXPECT_EQ(graphtest::columnCutShort(rows), -1) << font.pointSize() << " pt";
+        EXPECT_TRUE(font.pointSize() != 8
+                    || (rows.columnWidth(0) == 50 && rows.columnWidth(2) == 130));
+    }
 }

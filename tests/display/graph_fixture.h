@@ -3,6 +3,7 @@
 // mode commands, and helpers to paint it into an image.
 #include <QImage>
 #include <QPainter>
+#include <QTableView>
 #include <functional>
 #include <memory>
 
@@ -116,6 +117,15 @@ inline int countDark(const QImage& image, const QRect& area)
         for (int x = r.left(); x <= r.right(); ++x)
             count += qGray(image.pixel(x, y)) < 100;
     return count;
+}
+
+// The first column of `list` narrower than a cell in view needs, or -1.
+inline int columnCutShort(const QTableView& list)
+{
+    for (int c = 0; c < list.model()->columnCount(); ++c)
+        if (list.columnWidth(c) < static_cast<const QAbstractItemView&>(list).sizeHintForColumn(c))
+            return c;
+    return -1;
 }
 
 } // namespace graphtest

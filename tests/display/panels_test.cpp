@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
 
@@ -129,6 +130,22 @@ TEST(TrFileList, lists_the_records_and_shows_the_one_double_clicked)
     QWidget* pane = f.frame->GetInstrumentView();
     EXPECT_EQ(list->frameGeometry(), QRect(pane->mapToGlobal(QPoint(0, 0)), pane->size()));
     EXPECT_EQ(pane->width(), 210);
+
+    // The last of a full memory's records whole in a large font; a click selects its row
+    // and moves no column out of sight, the wait for a double-click over too.
+    QTableView& rows = *list->list();
+    doc.m_pTrTimes.resize(v.m_nTrCount = 1024, 1700000300);
+    v.m_bTrListDirty = 1;
+    ASSERT_TRUE(sim::waitUntil([&] { return list->update(), model->rowCount() == 1024; }));
+    list->setFont(QFont("Arial", 18));
+    list->OnInitDialog();
+    rows.scrollToBottom();
+    EXPECT_EQ(graphtest::columnCutShort(rows), -1);
+    const QPoint atRight(rows.viewport()->width() - 4, rows.rowViewportPosition(1020) + 4);
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, atRight);
+    QTest::qWait(QApplication::doubleClickInterval() + 200);
+    EXPECT_EQ(rows.horizontalScrollBar()->value(), 0);
+    EXPECT_TRUE(rows.selectionModel()->isRowSelected(1020, {}));
 
     v.g_strReadout = stale;
     list->OnDblClkList(1);

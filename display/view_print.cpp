@@ -1,21 +1,24 @@
 // Printing of the test report: the graph page (the view's picture with the record
 // information over its top) and the "Test Report" list pages read from the data list.
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <ctime>
 #include <new>
+#include <optional>
 
 #include "display/frame_state.h"
 #include "display/cdtview.h"
 #include "display/data_list_dialog.h"
 #include "display/mode_rules.h"
 #include "display/test_report.h"
+#include "platform/whole_file.h"
 
 namespace {
 
@@ -59,25 +62,28 @@ void drawLayout(QPainter& dc, const report::PageLayout& page, const report::Page
 const QString kPrinterStopped = QStringLiteral("The printer stopped during the print.");
 const QString kNoMemory = QStringLiteral("There is not enough memory.");
 
-// Why the printer would not start. The printer says nothing itself: a file it should
-// write is tried here to learn the system's reason.
+// Why the printer would not start.
 QString startFailure(const QPrinter& printer)
 {
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        const QString name = printer.outputFileName();
-        if (name.isEmpty())
+        if (printer.outputFileName().isEmpty())
             return QStringLiteral("No printer is available.");
-        const bool existed = QFileInfo::exists(name);
-        QFile probe(name);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return probe.errorString();
-        probe.close();
-        if (!existed)
-            probe.remove();
     } else if (!printer.isValid()) {
         return QStringLiteral("The printer \"%1\" is not available.").arg(printer.printerName());
     }
     return QStringLiteral("The printer could not be started.");
+}
+
+// The PDF writer does not say when a write failed (a full disk, a file-size limit):
+// its file is whole when it ends with the trailer and the offset the trailer gives
+// leads to the cross-reference table.
+bool isWholePdf(QFile& pdf)
+{
+    static const QRegularExpression trailer(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$"));
+    if (!pdf.seek(std::max<qint64>(pdf.size() - 64, 0)))
+        return false;
+    const QRegularExpressionMatch match = trailer.match(QString::fromLatin1(pdf.read(64)));
+    return match.hasMatch() && pdf.seek(match.captured(1).toLongLong()) && pdf.read(4) == "xref";
 }
 
 } // namespace
@@ -165,19 +171,31 @@ QString CDTView::PrintReport(QPrinter* printer)
     }
     if (first > last)
         return QStringLiteral("The report has no page %1.").arg(first);
-    // The file this print writes; a preview paints pictures and leaves the file the
-    // printer names alone.
-    const QString file = printer->outputFormat() == QPrinter::PdfFormat
-                                 && printer->paintEngine()->type() == QPaintEngine::Pdf
-                             ? printer->outputFileName()
-                             : QString();
+    // A print into a file writes a temporary file beside it, which takes the file's
+    // place only once the report is whole: a print that fails, or a program ended
+    // while it prints, leaves the file as it was. A preview paints pictures and leaves
+    // the file the printer names alone.
+    const QString file = printer->outputFileName();
+    std::optional<WholeFileHandOver> output;
+    if (printer->outputFormat() == QPrinter::PdfFormat
+        && printer->paintEngine()->type() == QPaintEngine::Pdf && !file.isEmpty()) {
+        if (const QString reason = output.emplace(file).open(); !reason.isEmpty())
+            return reason;
+        printer->setOutputFileName(output->writerPath());
+    }
+    // The next print dialog shows the name the user gave (a printer left busy for
+    // good is not asked: it is replaced).
+    const auto restoreName = qScopeGuard([&] {
+        if (output && printer->printerState() != QPrinter::Active)
+            printer->setOutputFileName(file);
+    });
     QPainter dc;
     QString failure;
     try {
         if (!dc.begin(printer))
             return startFailure(*printer);
         for (int page = first; page <= last; ++page) {
-            if (page != first && !printer->newPage()) {
+            if (page != first && (TerminationHeld::requested() || !printer->newPage())) {
                 failure = kPrinterStopped;
                 break;
             }
@@ -200,9 +218,10 @@ QString CDTView::PrintReport(QPrinter* printer)
         dc.paintEngine()->setActive(false);
         failure = kNoMemory;
     }
-    // A file cut short, or whole but without all of the report, is no report.
-    if (!failure.isEmpty() && !file.isEmpty())
-        QFile::remove(file);
+    // A file cut short, or whole but without all of the report, is no report: its
+    // temporary file is discarded.
+    if (output && failure.isEmpty())
+        failure = output->commit(isWholePdf);
     return failure;
 }
 

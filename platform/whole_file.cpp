@@ -3,9 +3,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <new>
+#include <unistd.h>
 
 namespace {
 // A write over the process's file-size limit would otherwise end the program with
@@ -28,6 +31,22 @@ bool isOtherThanFile(const QString& path)
     return (info.exists() || info.isSymLink()) && !info.isFile();
 }
 
+// Opens a temporary file that replaces the regular file `path` (or becomes it) when
+// committed; nothing (and the reason) when that fails. Where the folder takes no new
+// file, the file is not written at all: writing into it directly could leave it half
+// written.
+std::unique_ptr<QSaveFile> openTemporary(const QString& path, QString* reason)
+{
+    auto out = std::make_unique<QSaveFile>(path);
+    // Unbuffered, so that every write reaches the system and its failure comes back
+    // with the system's reason (a buffered one only says "Unknown error").
+    if (!out->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *reason = out->errorString();
+        return nullptr;
+    }
+    return out;
+}
+
 // Opens the temporary file of `file.path` and writes all of its bytes; nothing (and
 // the reason) when that fails.
 std::unique_ptr<QSaveFile> writeTemporary(const WholeFileWrite& file, QString* reason)
@@ -36,13 +55,9 @@ std::unique_ptr<QSaveFile> writeTemporary(const WholeFileWrite& file, QString* r
         *reason = kNotRegular;
         return nullptr;
     }
-    auto out = std::make_unique<QSaveFile>(file.path);
-    // Unbuffered, so that every write reaches the system and its failure comes back
-    // with the system's reason (a buffered one only says "Unknown error").
-    if (!out->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *reason = out->errorString();
+    std::unique_ptr<QSaveFile> out = openTemporary(file.path, reason);
+    if (!out)
         return nullptr;
-    }
     // A write the system cuts short (a full disk, a size limit) returns the bytes it
     // took without an error; writing the rest then fails with the reason. A short
     // file is never committed: the old file stays in place.
@@ -133,6 +148,56 @@ TerminationHeld::~TerminationHeld()
         g_pendingSignal = 0;
         std::raise(signal);
     }
+}
+
+bool TerminationHeld::requested()
+{
+    return g_pendingSignal != 0;
+}
+
+WholeFileHandOver::WholeFileHandOver(const QString& path) : m_path(path) {}
+
+WholeFileHandOver::~WholeFileHandOver() = default;
+
+QString WholeFileHandOver::open()
+{
+    QString reason;
+    if (!isOtherThanFile(m_path)) {
+        m_temporary = openTemporary(m_path, &reason);
+        return reason;
+    }
+    const QFileInfo info(m_path);
+    if (!info.exists()) // a link that leads nowhere: no file is put in its place
+        return kNotRegular;
+    // Without blocking: a pipe that no one reads says so at once instead of holding
+    // the program until someone does.
+    const int fd =
+        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return qt_error_string(errno);
+    m_direct.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    return QString();
+}
+
+QString WholeFileHandOver::writerPath() const
+{
+    // The very file opened above, whatever takes its name meanwhile.
+    const int fd = m_temporary ? m_temporary->handle() : m_direct.handle();
+    return QStringLiteral("/proc/self/fd/%1").arg(fd);
+}
+
+QString WholeFileHandOver::commit(const std::function<bool(QFile&)>& isWhole)
+{
+    if (!m_temporary)
+        return QString();
+    QFile written(writerPath());
+    if (!written.open(QIODevice::ReadOnly))
+        return written.errorString();
+    if (!isWhole(written))
+        return QStringLiteral("The file could not be written whole.");
+    if (!m_temporary->commit())
+        return m_temporary->errorString();
+    return QString();
 }
 
 std::optional<WholeFileFailure> writeWholeFiles(const std::vector<WholeFileWrite>& files)

@@ -1,12 +1,17 @@
 #pragma once
 // Reading and writing files in one piece. Every file the program writes goes
-// through writeWholeFile or writeWholeFiles, so it is written whole or not at all: a
-// failed write leaves an existing file of that name untouched and no partial file
-// behind.
+// through writeWholeFile, writeWholeFiles or WholeFileHandOver, so it is written whole
+// or not at all: a failed write leaves an existing file of that name untouched and no
+// partial file behind.
 #include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QSaveFile;
 
 // Returns an empty string on success, otherwise the reason the write failed. A path
 // that names something other than a regular file (a folder, a device, a pipe, or a
@@ -48,4 +53,37 @@ public:
     ~TerminationHeld();
     TerminationHeld(const TerminationHeld&) = delete;
     TerminationHeld& operator=(const TerminationHeld&) = delete;
+    // Whether such a signal is waiting: a long write may give up early.
+    static bool requested();
+};
+
+// A file written by someone who takes only a file name (the printer's PDF writer),
+// whole or not at all as writeWholeFile writes: the writer is given a name that leads
+// to a temporary file beside the file (beside a link's final target; the link stays),
+// and commit() puts it in place of the file. Where the file system allows, the
+// temporary file has no name in the folder, so not even a killed program leaves one
+// behind. A device or a pipe has no whole to keep: the writer writes into it
+// directly, and it is never removed. Until the object ends, a request to end the
+// program waits (TerminationHeld); a temporary file not committed is discarded first.
+class WholeFileHandOver {
+public:
+    explicit WholeFileHandOver(const QString& path);
+    ~WholeFileHandOver();
+    WholeFileHandOver(const WholeFileHandOver&) = delete;
+    WholeFileHandOver& operator=(const WholeFileHandOver&) = delete;
+
+    // Empty once the file (or its temporary) is open for the writer, else the reason.
+    QString open();
+    // The name under which the writer reaches what open() opened.
+    QString writerPath() const;
+    // Puts the temporary file in place of the file when `isWhole` (given it open for
+    // reading) accepts it; empty on success, otherwise the reason, the old file as it
+    // was. A device or a pipe is not read back.
+    QString commit(const std::function<bool(QFile&)>& isWhole);
+
+private:
+    TerminationHeld m_held; // ends last
+    QString m_path;
+    std::unique_ptr<QSaveFile> m_temporary;
+    QFile m_direct;
 };

@@ -11,9 +11,11 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTimer>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/frame_fixture.h"
@@ -21,6 +23,7 @@
 #include "display/mode_rules.h"
 #include "display/test_report.h"
 #include "graph_fixture.h"
+#include "platform/whole_file.h"
 #include "resources/command_ids.h"
 
 using namespace report;
@@ -194,6 +197,49 @@ TEST(PrintReport, print_commands_write_list_and_graph_pages)
     const int lh = 1100 / 70, cu = 850 / 50;
     EXPECT_GT(graphtest::countDark(page, QRect(0, 2 * lh + 2 * cu, 850, lh)), 20);
     EXPECT_EQ(graphtest::countDark(page, QRect(0, 3 * lh + 2 * cu, 850, 60 * lh)), 0);
+
+    // A print replaces its file only once the report is whole: one cut short by a
+    // file-size limit (as by a full disk) leaves the old file and nothing beside it.
+    // Through a link, its target is replaced and the link stays.
+    const QString home = QDir::homePath() + '/';
+    QString target;
+    CMainFrame::setPrintDialogHook([&](QPrinter& printer) {
+        printer.setOutputFileName(home + target);
+        return true;
+    });
+    frametest::MessageBoxRecorder replace({}, MsgResult::Yes);
+    const auto print = [&](const char* name, long sizeLimit) {
+        target = name;
+        replace.calls.clear();
+        testenv::withFileSizeLimit(sizeLimit, [&] { f.frame->OnCmdMsg(ID_PRINT_LIST); });
+        // The failure's reason, after the question whether to replace the file.
+        return replace.calls.size() > 1 ? replace.calls.back().text.section('\n', 1) : QString();
+    };
+    const QByteArray old = "the previous report";
+    ASSERT_TRUE(writeWholeFile(pdf, old).isEmpty()
+                && writeWholeFile(home + "precious.txt", old).isEmpty());
+    ASSERT_TRUE(QFile::link(home + "precious.txt", home + "link.pdf"));
+    for (const auto& [name, holder] :
+         {std::pair{"report.pdf", "report.pdf"}, {"link.pdf", "precious.txt"}}) {
+        EXPECT_EQ(print(name, 8000), "The file could not be written whole.") << name;
+        EXPECT_EQ(readWholeFile(home + holder), old) << name;
+        EXPECT_EQ(print(name, 1L << 40), QString()) << name;
+        EXPECT_EQ(pdfPages(home + holder), 3) << name;
+    }
+    // A pipe is written into directly; with no one to read it the print says so at once.
+    ASSERT_EQ(mkfifo(QFile::encodeName(home + "pipe").constData(), 0600), 0);
+    const int reader = open(QFile::encodeName(home + "pipe").constData(), O_RDWR | O_NONBLOCK);
+    fcntl(reader, F_SETPIPE_SZ, 1 << 20); // room for the whole report: the print never waits
+    EXPECT_EQ(print("pipe", 1L << 40), QString());
+    QByteArray piped(1 << 20, '\0');
+    piped.resize(std::max<ssize_t>(read(reader, piped.data(), piped.size()), 0));
+    EXPECT_TRUE(piped.startsWith("%PDF") && piped.endsWith("%%EOF\n")) << piped.size();
+    close(reader);
+    EXPECT_EQ(print("pipe", 1L << 40), "No such device or address");
+    EXPECT_EQ(QFileInfo(home + "link.pdf").symLinkTarget(), home + "precious.txt");
+    EXPECT_EQ(QDir(home).entryList(QDir::Files | QDir::System | QDir::Hidden),
+              QStringList({"link.pdf", "pipe", "precious.txt", "report.pdf"}));
+    CMainFrame::setPrintDialogHook({});
     EXPECT_TRUE(f.closeAndWait());
     EXPECT_EQ(v.m_dlgDataList, nullptr);
 }

@@ -21,6 +21,7 @@
 #include "platform/message_box.h"
 #include "platform/modal_dialog.h"
 #include "platform/profile_file.h"
+#include "platform/window_frame.h"
 #include "resources/command_ids.h"
 #include "resources/strings.h"
 
@@ -253,10 +254,10 @@ bool CDTApp::InitInstance(const QStringList& arguments)
         break;
     }
 
-    // The restored size is the whole screen too, so the window is usable where no
-    // window manager honours the maximised state.
+    // The place it comes back to when the user restores it: well inside the screen, so
+    // that its frame is in reach under any window manager at once.
     if (const QScreen* screen = m_pFrame->screen())
-        m_pFrame->setGeometry(screen->availableGeometry());
+        m_pFrame->setGeometry(defaultWindowRect(screen->availableGeometry()));
     m_pFrame->showMaximized();
     if (CDTView* view = m_pFrame->GetDataView())
         view->OnInitialUpdate();

@@ -248,8 +248,13 @@ void CMainFrame::keepRestoredFrameInReach()
     if (!screen
         || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
-    // Its own place is kept; only a title bar off the area or a frame too large is
-    // mended, once. Whatever the user does afterwards is the user's.
+    // The window starts with a restored place well inside the area, so what is mended here
+    // is a frame the user made larger than the area or left with its title bar off it, one
+    // a window manager gives back at its maximised size (icewm 3.3, for a window shown
+    // maximised) or one whose screen shrank meanwhile, where the window system reports the
+    // restore at all (fluxbox does not). Moves and resizes within kRestoreSettleMs of the
+    // restore, the user's too, count as part of it; after that the window is the user's
+    // until the next restore.
     const QMargins margins = windowFrameMargins(this);
     const QRect frame = geometry().marginsAdded(margins);
     const QRect reachable = reachableFrame(frame, margins, screen->availableGeometry());

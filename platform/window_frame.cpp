@@ -98,6 +98,13 @@ FramePlacement coverArea(const QRect& area)
     return [area](const QMargins&) { return area; };
 }
 
+QRect defaultWindowRect(const QRect& area)
+{
+    const QSize size(area.width() * 3 / 4, area.height() * 3 / 4);
+    const QPoint margin((area.width() - size.width()) / 2, (area.height() - size.height()) / 2);
+    return {area.topLeft() + margin, size};
+}
+
 QRect reachableFrame(const QRect& frame, const QMargins& margins, const QRect& area)
 {
     const QSize size = frame.size().boundedTo(area.size());

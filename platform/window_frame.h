@@ -27,6 +27,12 @@ void placeWindowFrame(QWidget* window, FramePlacement placement);
 // The frame rectangle that covers `area` exactly, whatever the margins.
 FramePlacement coverArea(const QRect& area);
 
+// The client area of a window that has no place of its own yet, for when it is not
+// maximised: centred on `area` and three quarters of its width and height, so that the
+// frame any window manager adds around it (an eighth of the area on every side is far
+// more than a title bar and borders take) lies well inside the area.
+QRect defaultWindowRect(const QRect& area);
+
 // Where a window whose frame is `frame` (its title bar the top `margins.top()` rows)
 // can stay on `area`: the frame itself when its title bar lies on the area and it
 // fits; otherwise made smaller only as far as the area demands, then moved into it.

@@ -185,6 +185,8 @@ TEST(MainFrame, restore_gives_back_the_windows_own_place_unless_its_title_bar_is
          Back::TitleBarAtTop},
         {"title bar below the area", QRect(QPoint(inside.x(), area.bottom() + 10), half),
          Back::MovedOn},
+        {"title bar 5 px above the area's bottom",
+         QRect(QPoint(inside.x(), area.bottom() - 4 + m.top()), half), Back::Kept},
         {"wholly right of the area", QRect(QPoint(area.right() + 10, inside.y()), half),
          Back::MovedOn},
         {"wholly left of the area",

@@ -23,6 +23,7 @@
 #include "frame_fixture.h"
 #include "platform/file_dialog.h"
 #include "platform/whole_file.h"
+#include "platform/window_frame.h"
 #include "resources/command_ids.h"
 
 using namespace frametest;
@@ -270,14 +271,16 @@ TEST(StartUp, document_path_opens_that_document_in_a_maximised_window)
     EXPECT_EQ(app.GetMainWnd()->windowTitle(), QStringLiteral("RQ730 Datalogger"));
     EXPECT_EQ(app.recentFiles().files().value(0), path);
 
-    // Restored, the window keeps its frame, title bar included, on the screen.
+    // Restored, the window comes back at its default place, frame and title bar on the
+    // screen, and nothing had to move it there.
     CMainFrame* frame = app.GetMainWnd();
     frame->showNormal();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frame->restoreSettling(); }));
     const QRect area = frame->screen()->availableGeometry();
     ASSERT_FALSE(frame->isMaximized());
     ASSERT_NE(frame->frameGeometry(), frame->geometry()) << "the window has a frame";
-    EXPECT_EQ(frame->frameGeometry(), area);
+    EXPECT_EQ(frame->geometry(), defaultWindowRect(area));
+    EXPECT_TRUE(area.contains(frame->frameGeometry()));
 }
 
 TEST(StartUp, a_path_that_cannot_be_opened_ends_start_up_with_a_message)
@@ -335,9 +338,9 @@ TEST(Splash, key_or_click_hides_it_and_is_swallowed)
     // Its picture is on the screen before the event loop runs again, as the start-up
     // pause keeps it from running.
     CSplashWnd* shown = CSplashWnd::current();
-    EXPECT_EQ(shown->screen()->grabWindow(shown->winId()).toImage().convertToFormat(
-                  QImage::Format_RGB32),
-              CSplashWnd::splashPicture().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(
+        shown->screen()->grabWindow(shown->winId()).toImage().convertToFormat(QImage::Format_RGB32),
+        CSplashWnd::splashPicture().toImage().convertToFormat(QImage::Format_RGB32));
     // A second show while one is up makes no second splash.
     CSplashWnd* first = CSplashWnd::current();
     CSplashWnd::ShowSplashScreen(&owner);

@@ -179,7 +179,7 @@ QString CDTView::PrintReport(QPrinter* printer)
     std::optional<WholeFileHandOver> output;
     if (printer->outputFormat() == QPrinter::PdfFormat
         && printer->paintEngine()->type() == QPaintEngine::Pdf && !file.isEmpty()) {
-        if (const QString reason = output.emplace(file).open(); !reason.isEmpty())
+        if (const QString reason = output.emplace().open(file); !reason.isEmpty())
             return reason;
         printer->setOutputFileName(output->writerPath());
     }

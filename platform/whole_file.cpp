@@ -155,24 +155,23 @@ bool TerminationHeld::requested()
     return g_pendingSignal != 0;
 }
 
-WholeFileHandOver::WholeFileHandOver(const QString& path) : m_path(path) {}
+WholeFileHandOver::WholeFileHandOver() = default;
 
 WholeFileHandOver::~WholeFileHandOver() = default;
 
-QString WholeFileHandOver::open()
+QString WholeFileHandOver::open(const QString& path)
 {
     QString reason;
-    if (!isOtherThanFile(m_path)) {
-        m_temporary = openTemporary(m_path, &reason);
+    if (!isOtherThanFile(path)) {
+        m_temporary = openTemporary(path, &reason);
         return reason;
     }
-    const QFileInfo info(m_path);
-    if (!info.exists()) // a link that leads nowhere: no file is put in its place
+    if (!QFileInfo::exists(path)) // a link that leads nowhere: no file is put in its place
         return kNotRegular;
     // Without blocking: a pipe that no one reads says so at once instead of holding
     // the program until someone does.
     const int fd =
-        ::open(QFile::encodeName(m_path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return qt_error_string(errno);
     m_direct.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);

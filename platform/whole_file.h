@@ -67,13 +67,14 @@ public:
 // program waits (TerminationHeld); a temporary file not committed is discarded first.
 class WholeFileHandOver {
 public:
-    explicit WholeFileHandOver(const QString& path);
+    WholeFileHandOver();
     ~WholeFileHandOver();
     WholeFileHandOver(const WholeFileHandOver&) = delete;
     WholeFileHandOver& operator=(const WholeFileHandOver&) = delete;
 
-    // Empty once the file (or its temporary) is open for the writer, else the reason.
-    QString open();
+    // Empty once the file `path` (or its temporary) is open for the writer, else the
+    // reason.
+    QString open(const QString& path);
     // The name under which the writer reaches what open() opened.
     QString writerPath() const;
     // Puts the temporary file in place of the file when `isWhole` (given it open for
@@ -83,7 +84,6 @@ public:
 
 private:
     TerminationHeld m_held; // ends last
-    QString m_path;
     std::unique_ptr<QSaveFile> m_temporary;
     QFile m_direct;
 };

@@ -338,9 +338,9 @@ TEST(Splash, key_or_click_hides_it_and_is_swallowed)
     // Its picture is on the screen before the event loop runs again, as the start-up
     // pause keeps it from running.
     CSplashWnd* shown = CSplashWnd::current();
-    EXPECT_EQ(
-        shown->screen()->grabWindow(shown->winId()).toImage().convertToFormat(QImage::Format_RGB32),
-        CSplashWnd::splashPicture().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(shown->screen()->grabWindow(shown->winId()).toImage().convertToFormat(
+                  QImage::Format_RGB32),
+              CSplashWnd::splashPicture().toImage().convertToFormat(QImage::Format_RGB32));
     // A second show while one is up makes no second splash.
     CSplashWnd* first = CSplashWnd::current();
     CSplashWnd::ShowSplashScreen(&owner);

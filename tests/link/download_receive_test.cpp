@@ -578,9 +578,8 @@ TEST_F(DownloadFixture, setup_and_clock_end_the_give_up_of_a_download_left_waiti
 TEST_F(DownloadFixture, DISABLED_benchmark_small_and_full_memory_at_line_speed)
 {
     sim::LoggerScenario steady;
-    steady.rms.assign(2 * 131072, 0);
-    for (std::size_t i = 0; i < steady.rms.size(); i += 2)
-        steady.rms[i] = 2300; // 230.0 V and 0.0 A throughout
+    for (int n = 0; n < 131072; ++n)
+        steady.rms.insert(steady.rms.end(), {2300, 0}); // 230.0 V and 0.0 A throughout
     for (const auto& scenario : {twoChannels(10), twoChannels(131072), steady}) {
         const int samples = static_cast<int>(scenario.rms.size() / 2);
         logger->setScenario(scenario);

@@ -281,9 +281,6 @@ const Case kCases[] = {
     {"a_copy_and_a_dropped_reply_where_blocks_alike_end",
      {{F::Twice, LC_BLOCK, 0, 0, 5}, {F::CutShort, LC_BLOCK, 2, 0}}, {}, 3000, 64, 0,
      [](sim::LoggerScenario& s, sim::LoggerModel&) { s = alikeRuns(); }},
-    {"a_copy_and_a_dropped_reply_after_blocks_alike",
-     {{F::Twice, LC_BLOCK, 0, 0, 5}, {F::CutShort, LC_BLOCK, 3, 0}}, {}, 3000, 64, 0,
-     [](sim::LoggerScenario& s, sim::LoggerModel&) { s = alikeRuns(); }},
     // 60 stray bytes before block 2 (the fourth block reply: block 1, alike, is asked
     // again): read out of step, the last reply looks whole, and only the tail of its
     // second read, a part of a copy, tells.

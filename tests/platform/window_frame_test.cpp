@@ -38,21 +38,14 @@ TEST(WindowFrame, placed_by_the_frame_also_when_the_frame_is_known_only_once_sho
 
 TEST(WindowFrame, a_window_without_a_place_of_its_own_lies_well_inside_the_area)
 {
-    // One screen, one with a panel, a second screen right of the first, a small odd one: the
-    // frame (up to 60 px of title bar and 20 px of border) stays inside the area.
-    const struct {
-        QRect area;
-        QRect client;
-    } rows[] = {
-        {QRect(0, 0, 1600, 900), QRect(200, 112, 1200, 675)},
-        {QRect(0, 30, 1600, 850), QRect(200, 136, 1200, 637)},
-        {QRect(1600, 0, 1280, 1024), QRect(1760, 128, 960, 768)},
-        {QRect(0, 0, 641, 481), QRect(80, 60, 480, 360)},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(testing::Message() << row.area.x() << "," << row.area.y() << " "
-                                        << row.area.width() << "x" << row.area.height());
-        EXPECT_EQ(defaultWindowRect(row.area), row.client);
-        EXPECT_TRUE(row.area.contains(row.client.marginsAdded(QMargins(20, 60, 20, 20))));
+    // One screen, one with a panel, a second screen right of the first, a small odd one:
+    // room on every side for a frame of up to 60 px of title bar and 20 px of border.
+    for (const auto& [area, client] :
+         {std::pair{QRect(0, 0, 1600, 900), QRect(200, 112, 1200, 675)},
+          {QRect(0, 30, 1600, 850), QRect(200, 136, 1200, 637)},
+          {QRect(1600, 0, 1280, 1024), QRect(1760, 128, 960, 768)},
+          {QRect(0, 0, 641, 481), QRect(80, 60, 480, 360)}}) {
+        EXPECT_EQ(defaultWindowRect(area), client) << area.width() << "x" << area.height();
+        EXPECT_TRUE(area.contains(client.marginsAdded(QMargins(20, 60, 20, 20))));
     }
 }
